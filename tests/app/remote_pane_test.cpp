@@ -294,7 +294,7 @@ TEST_F(RemotePane, SmbAndDavLoginsAreAskedOnTheMainThreadOrDeclined) {
 
     // A password typed into the location answers the login by itself.
     RemoteRememberTyped(L"davs://anna:s3cr3t@cloud/dav/");
-    EXPECT_TRUE(MountAside(L"davs://anna@cloud/dav/", &status));
+    EXPECT_TRUE(MountAside(L"davs://anna@cloud/dav/", &status)) << status;
     EXPECT_EQ(1, Logins);
     EXPECT_EQ("s3cr3t", told.password);
     EndRemoteAsk();
